@@ -178,3 +178,66 @@ TEST(HttpRunner, ProxyOfTheCheckCarriesTheRequest) {
     EXPECT_EQ(RunCheck(check, context).kind, CheckOutcome::Kind::Error);
     EXPECT_EQ(proxy.Requests().size(), 1u);
 }
+
+TEST(HttpRunner, RedirectsFollowedOrJudgedAsTheyCome) {
+    testsupport::LoopbackHttpServer server;
+    testsupport::LoopbackHttpServer::Route moved;
+    moved.status = 302;
+    moved.headers = "Location: /new-home\r\n";
+    server.SetRoute("/old-home", moved);
+    server.SetPage("/new-home", "welcome home");
+    const RunContext context = Context();
+
+    CSnNodeCfg check = HttpCheck(server, "/old-home");
+    MatchContent(check, "Welcome");
+    const CheckOutcome followed = RunCheck(check, context);
+    ASSERT_EQ(followed.kind, CheckOutcome::Kind::Success) << Describe(followed);
+    EXPECT_EQ(followed.Comment.Str(),
+              "GET " + server.BaseUrl() + "old-home, redirected to " + server.BaseUrl() + "new-home");
+
+    // Not followed: the redirect itself is the answer, judged by the status rule.
+    check = HttpCheck(server, "/old-home");
+    check.Function.ParamByteCodes = "0x0x0000";
+    const CheckOutcome kept = RunCheck(check, context);
+    EXPECT_EQ(kept.kind, CheckOutcome::Kind::Success) << Describe(kept);
+    EXPECT_EQ(kept.Response.Str().rfind("HTTP 302 Found", 0), 0u) << kept.Response.Str();
+    check.Function.Param3 = "200";
+    EXPECT_EQ(RunCheck(check, context).kind, CheckOutcome::Kind::Error);
+    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"/old-home", "/new-home", "/old-home", "/old-home"}));
+
+    // A loop of redirects ends.
+    testsupport::LoopbackHttpServer::Route loop;
+    loop.status = 302;
+    loop.headers = "Location: /loop\r\n";
+    server.SetRoute("/loop", loop);
+    const CheckOutcome looping = RunCheck(HttpCheck(server, "/loop"), context);
+    EXPECT_EQ(looping.kind, CheckOutcome::Kind::Error);
+    EXPECT_EQ(looping.Response.Str(), "Too many redirects from " + server.BaseUrl() + "loop");
+}
+
+TEST(HttpRunner, WebsiteAccountAnswersTheChallenge) {
+    testsupport::LoopbackHttpServer server;
+    testsupport::LoopbackHttpServer::Route locked;
+    locked.status = 401;
+    locked.headers = "WWW-Authenticate: Basic realm=\"monitoring\"\r\n";
+    server.SetRoute("/private", locked);
+    CSnNodeCfg check = HttpCheck(server, "/private");
+    check.Function.ParamByteCodes = "0x0x100";
+    check.Function.ParamLogin = "monitor";
+    check.Function.ParamPassword = CQvcString::Scramble("s3cret");
+    const CheckOutcome outcome = RunCheck(check, Context());
+    // This server never lets anyone in; what matters is what the second request carried.
+    EXPECT_EQ(outcome.kind, CheckOutcome::Kind::Error);
+    EXPECT_EQ(outcome.Response.Str(), "HTTP 401 Unauthorized");
+    const std::vector<std::string> heads = server.RequestHeads();
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_EQ(heads[0].find("Authorization:"), std::string::npos);
+    EXPECT_NE(heads[1].find("Authorization: Basic bW9uaXRvcjpzM2NyZXQ="), std::string::npos) << heads[1];
+
+    // Without the option the account is not used.
+    server.ClearRequests();
+    check.Function.ParamByteCodes = "0x0x000";
+    RunCheck(check, Context());
+    ASSERT_EQ(server.RequestHeads().size(), 1u);
+    EXPECT_EQ(server.RequestHeads()[0].find("Authorization:"), std::string::npos);
+}
